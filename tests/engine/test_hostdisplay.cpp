@@ -26,7 +26,7 @@ TEST(HostDisplay, LookAlikeHostsShowInTheirAsciiForm)
         {"http://xn--pypal-4ve.com/", "ru:en", "http://xn--pypal-4ve.com/"},
         // Single-script names of the user's languages; the rest byte for byte.
         {"http://café.fr/", "en:C", "http://café.fr/"},
-        {"http://user:pw@xn--caf-dma.fr:8443/p?q=é#f", "en", "http://user:pw@café.fr:8443/p?q=é#f"},
+        {"http://user:pw@xn--caf-dma.fr:8443/p?q=é#f", "en", "http://café.fr:8443/p?q=é#f"},
         {"http://пример.рф/", "ru_RU.UTF-8:ru:en", "http://пример.рф/"},
         {"http://пример.рф/", "en:C", "http://xn--e1afmkfd.xn--p1ai/"},
         {"http://xn--e1afmkfd.xn--p1ai/", "uk", "http://пример.рф/"},
@@ -34,6 +34,17 @@ TEST(HostDisplay, LookAlikeHostsShowInTheirAsciiForm)
         {"http://例え.テスト/", "zh:en", "http://xn--r8jz45g.xn--zckzah/"},
         {"http://한국.kr/", "ko", "http://한국.kr/"},
         {"http://ex⁄ample.com/", "en", "http://xn--example-2d7c.com/"},
+        // Latin letters that pass for other Latin letters.
+        {"https://gıthub.com/", "en", "https://xn--gthub-n4a.com/"},
+        {"https://ɡoogle.com/", "en", "https://xn--oogle-qmc.com/"},
+        {"https://paypaǀ.com/", "en", "https://xn--paypa-9tb.com/"},
+        {"https://wikipediɑ.org/", "en", "https://xn--wikipedi-2od.org/"},
+        {"https://ᴀᴘᴘʟᴇ.com/", "en", "https://xn--spa916kwa0ea.com/"},
+        {"http://xn--gthub-n4a.com/", "tr:en", "http://xn--gthub-n4a.com/"},
+        // A user name and password never show, whatever they pose as.
+        {"http://www.bank.test:secure@evil.test/", "en", "http://evil.test/"},
+        {"https://bank.test@evil.test:8080/login", "en", "https://evil.test:8080/login"},
+        {"http://a@b@[::1]/", "en", "http://[::1]/"},
     };
     for (const auto &row : rows)
         EXPECT_EQ(hostdisplay::displayAddress(row.address, row.languages), row.shown)
