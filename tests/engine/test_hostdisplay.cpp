@@ -25,8 +25,8 @@ TEST(HostDisplay, LookAlikeHostsShowInTheirAsciiForm)
         {"http://pаypal.com/", "ru:en", "http://xn--pypal-4ve.com/"},
         {"http://xn--pypal-4ve.com/", "ru:en", "http://xn--pypal-4ve.com/"},
         // Single-script names of the user's languages; the rest byte for byte.
-        {"http://café.fr/", "en:C", "http://café.fr/"},
-        {"http://user:pw@xn--caf-dma.fr:8443/p?q=é#f", "en", "http://café.fr:8443/p?q=é#f"},
+        {"http://café.fr/", "fr_FR.UTF-8:fr:C", "http://café.fr/"},
+        {"http://user:pw@xn--caf-dma.fr:8443/p?q=é#f", "fr", "http://café.fr:8443/p?q=é#f"},
         {"http://пример.рф/", "ru_RU.UTF-8:ru:en", "http://пример.рф/"},
         {"http://пример.рф/", "en:C", "http://xn--e1afmkfd.xn--p1ai/"},
         {"http://xn--e1afmkfd.xn--p1ai/", "uk", "http://пример.рф/"},
@@ -40,6 +40,15 @@ TEST(HostDisplay, LookAlikeHostsShowInTheirAsciiForm)
         {"https://paypaǀ.com/", "en", "https://xn--paypa-9tb.com/"},
         {"https://wikipediɑ.org/", "en", "https://xn--wikipedi-2od.org/"},
         {"https://ᴀᴘᴘʟᴇ.com/", "en", "https://xn--spa916kwa0ea.com/"},
+        {"https://ĸraken.com/", "en", "https://xn--raken-t5a.com/"},
+        // An ASCII name with marks, unless the marked letters are the reader's own.
+        {"https://ạpple.com/", "en", "https://xn--pple-4q5a.com/"},
+        {"http://ḃank.test/", "en:C", "http://xn--ank-pxy.test/"},
+        {"http://bȧnk.test/", "en", "http://xn--bnk-nnb.test/"},
+        {"http://bańk.test/", "en", "http://xn--bak-qwa.test/"},
+        {"http://bańk.test/", "pl", "http://bańk.test/"},
+        {"http://café.fr/", "en:C", "http://xn--caf-dma.fr/"},
+        {"http://café.fr/", "pl", "http://xn--caf-dma.fr/"},
         {"http://xn--gthub-n4a.com/", "tr:en", "http://xn--gthub-n4a.com/"},
         // A user name and password never show, whatever they pose as.
         {"http://www.bank.test:secure@evil.test/", "en", "http://evil.test/"},
